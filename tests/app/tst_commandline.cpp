@@ -28,7 +28,7 @@ void tst_commandline::outcomes_data()
     QTest::newRow("nothing: run") << QStringList{} << int(O::Run) << 0 << QString();
     QTest::newRow("--data on a folder") << QStringList{"--data", tmp} << int(O::Run) << 0 << QString();
     QTest::newRow("--help") << QStringList{"--help"} << int(O::Help) << 0
-                            << "  --print-day <date>  Prints the schedule of <date>";
+                            << "  --print-day <date>   Prints the schedule of <date>";
     QTest::newRow("--version") << QStringList{"--version"} << int(O::Version) << 0 << "Calvora 3.0.0";
     QTest::newRow("help wins over a bad folder")
         << QStringList{"--data", "/no/such/folder", "--help"} << int(O::Help) << 0 << "Options:";
@@ -44,6 +44,28 @@ void tst_commandline::outcomes_data()
     QTest::newRow("--print-day with its file and column")
         << QStringList{"--print-day", "2026-12-07", "--pdf", "day.pdf", "--column", "2"} << int(O::Run) << 0
         << QString();
+    QTest::newRow("--help names the server") << QStringList{"--help"} << int(O::Help) << 0
+                                             << "  --server <conninfo>  Keeps the appointment book on";
+    QTest::newRow("--help names the file") << QStringList{"--help"} << int(O::Help) << 0
+                                           << "  --file               Keeps the appointment book in the";
+    QTest::newRow("--server on a URI") << QStringList{"--server", "postgresql://calvora@frontdesk/practice"}
+                                       << int(O::Run) << 0 << QString();
+    QTest::newRow("--server on key=value") << QStringList{"--server=host=frontdesk dbname=practice"}
+                                           << int(O::Run) << 0 << QString();
+    QTest::newRow("--file") << QStringList{"--file"} << int(O::Run) << 0 << QString();
+    QTest::newRow("--server and --file") << QStringList{"--server", "dbname=practice", "--file"} << int(O::Error)
+                                         << 2 << "calvora: --server and --file choose two places for the book; give one.";
+    const QString noPassword = "calvora: The connection string holds a password, and Calvora never stores one: keep "
+                               "it in ~/.pgpass, PGPASSWORD or a PGSERVICE entry, or type it when the program asks.";
+    QTest::newRow("--server with a password") << QStringList{"--server", "dbname=practice password=secret"}
+                                              << int(O::Error) << 2 << noPassword;
+    QTest::newRow("--server with a password in the URI")
+        << QStringList{"--server", "postgresql://calvora:secret@frontdesk/practice"} << int(O::Error) << 2 << noPassword;
+    QTest::newRow("--server on no connection string")
+        << QStringList{"--server", "frontdesk practice"} << int(O::Error) << 2
+        << "calvora: The connection string is not valid: missing \"=\" after \"frontdesk\" in connection info string.";
+    QTest::newRow("--server without a value") << QStringList{"--server"} << int(O::Error) << 2
+                                              << "calvora: Missing value after '--server'.";
     QTest::newRow("--pdf alone") << QStringList{"--pdf", "day.pdf"} << int(O::Error) << 2
                                  << "calvora: --pdf goes with --print-day.";
 }
